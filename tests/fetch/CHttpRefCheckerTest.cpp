@@ -3,14 +3,21 @@
 
 #include "engine/html/HtmlLinkTypes.h"
 #include "engine/project/CConnectOptions.h"
+#include "engine/project/CUrlString.h"
+#include "fetch/CHPSTable.h"
 #include "fetch/CHttpRefChecker.h"
 #include "fetch/CTaskManager.h"
 #include "fetch/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -141,3 +148,221 @@ TEST_F(CHttpRefCheckerTest, AnUnusedPortIsAConnectionFailure)
 }
 
 } // namespace
+
+namespace {
+
+// Runs URLs through a task manager with the given options on one worker thread; page ids 1, 2...
+void CheckUrls(FakeTaskSink& sink, const CConnectOptions& options, const std::vector<std::string>& urls,
+    int nLinkKind = LINK_KIND_PLAIN, const char* lpszFormData = nullptr,
+    const std::function<void(CTaskManager&)>& after = nullptr)
+{
+    CTaskManager manager(&sink, nullptr, 0, &options);
+    ASSERT_TRUE(manager.OpenInternetSession());
+    for (size_t i = 0; i < urls.size(); ++i)
+        ASSERT_TRUE(manager.QueueUrl(i + 1, urls[i].c_str(), nLinkKind, TRUE, lpszFormData));
+    manager.StartThreads();
+    EXPECT_TRUE(sink.WaitForDone(static_cast<int>(urls.size())));
+    manager.RequestStop();
+    manager.StopThreads();
+    if (after)
+        after(manager);
+}
+
+CConnectOptions DirectOptions()
+{
+    CConnectOptions options;
+    options.SetNumThreads(1);
+    options.SetAccessType(1);
+    options.SetConnectTimeout(5);
+    return options;
+}
+
+bool HasCode(const std::vector<DWORD>& codes, DWORD dwCode)
+{
+    return std::find(codes.begin(), codes.end(), dwCode) != codes.end();
+}
+
+} // namespace
+
+TEST_F(CHttpRefCheckerTest, CredentialsOfTheUrlAnswerA401Once)
+{
+    const std::string url = "http://user:secret@127.0.0.1:" + std::to_string(s_server->Port()) + "/auth";
+    CheckUrls(m_sink, DirectOptions(), {url});
+    const FakePage page = m_sink.Page(1);
+    EXPECT_EQ(page.authRequests, 1);
+    EXPECT_EQ(page.results.back().dwCode, RC_HTTP_OK);
+    EXPECT_FALSE(HasCode(m_sink.Codes(1), 0x8400001eu));
+}
+
+TEST_F(CHttpRefCheckerTest, CredentialsOfTheOptionsServeUrlsWithoutThem)
+{
+    CConnectOptions options = DirectOptions();
+    options.SetHttpCredentials("user", "secret");
+    CheckUrls(m_sink, options, {Url("/auth")});
+    EXPECT_EQ(m_sink.Page(1).authRequests, 1);
+    EXPECT_EQ(m_sink.Page(1).results.back().dwCode, RC_HTTP_OK);
+}
+
+TEST_F(CHttpRefCheckerTest, WrongCredentialsAreSentOnceAndThe401Reported)
+{
+    const std::string url = "http://user:wrong@127.0.0.1:" + std::to_string(s_server->Port()) + "/auth";
+    CheckUrls(m_sink, DirectOptions(), {url});
+    const FakePage page = m_sink.Page(1);
+    EXPECT_EQ(page.authRequests, 1);
+    EXPECT_EQ(page.results.back().dwCode, 0x8400001eu);
+    EXPECT_EQ(page.results.back().text, "401: Unauthorized");
+}
+
+TEST_F(CHttpRefCheckerTest, AServerThatRefusesHeadGetsGetFromTheSecondRefusalOn)
+{
+    // Images are only asked for their headers, so they go out as HEAD first.
+    const std::vector<std::string> urls = {Url("/nohead/1"), Url("/nohead/2"), Url("/nohead/3")};
+    CheckUrls(m_sink, DirectOptions(), urls, LINK_KIND_IMAGE, nullptr, [&](CTaskManager& manager) {
+        CHost* pHost = manager.GetHostTable().FindOrAddHost("127.0.0.1");
+        CHPS* pHps = pHost->FindOrAddHps(static_cast<UINT>(s_server->Port()), CUrlString(Url("/").c_str()).GetSchemeIndex());
+        EXPECT_TRUE(pHps->HeadCallsForGet());
+    });
+    for (DWORD_PTR id : {1, 2, 3}) {
+        EXPECT_EQ(m_sink.Page(id).results.back().dwCode, RC_HTTP_OK) << id;
+        EXPECT_EQ(m_sink.Page(id).title, "") << id;
+    }
+}
+
+TEST_F(CHttpRefCheckerTest, FormDataGoesOutAsAPost)
+{
+    CheckUrls(m_sink, DirectOptions(), {Url("/echo")}, LINK_KIND_PLAIN, "a=1&b=two");
+    EXPECT_EQ(m_sink.Page(1).title, "POST|application/x-www-form-urlencoded|a=1&b=two");
+    EXPECT_EQ(m_sink.Page(1).results.back().dwCode, RC_HTTP_OK);
+}
+
+TEST_F(CHttpRefCheckerTest, ARedirectToAnotherHostIsReportedAsGivenAndNotFollowed)
+{
+    const std::string target = "http://127.0.0.2:" + std::to_string(s_server->Port()) + "/page";
+    CheckUrls(m_sink, DirectOptions(), {Url("/redirect/302?to=" + target)});
+    const FakePage page = m_sink.Page(1);
+    EXPECT_TRUE(HasCode(m_sink.Codes(1), RC_HTTP_OK));
+    EXPECT_FALSE(HasCode(m_sink.Codes(1), 0x8400000cu));
+    // The redirect report of the notification interface names the new URL and files it as a link.
+    EXPECT_EQ(page.results.back().dwCode, 0x8400000eu);
+    EXPECT_EQ(page.results.back().text, "302 -> " + target);
+    ASSERT_EQ(page.redirects.size(), 1u);
+    EXPECT_EQ(page.redirects[0], target);
+    EXPECT_EQ(page.links, (std::vector<std::string> {target}));
+    EXPECT_EQ(page.title, "");
+}
+
+TEST_F(CHttpRefCheckerTest, AConnectFailureIsRetriedLaterWhileTheTableIsBusy)
+{
+    CConnectOptions options = DirectOptions();
+    CTaskManager manager(&m_sink, nullptr, 0, &options);
+    ASSERT_TRUE(manager.OpenInternetSession());
+    const std::string closed = "http://127.0.0.1:" + std::to_string(nettest::FreeLoopbackPort()) + "/x";
+    ASSERT_TRUE(manager.QueueUrl(1, closed.c_str(), LINK_KIND_PLAIN, TRUE));
+    for (int i = 2; i <= 5; ++i) {
+        const std::string other = "http://127.0.0." + std::to_string(i) + ":1/y";
+        ASSERT_TRUE(manager.QueueUrl(static_cast<DWORD_PTR>(i), other.c_str(), LINK_KIND_PLAIN, TRUE));
+    }
+    // Driven by hand: the other four URLs are taken but not checked, so the table counts five
+    // running while the first one fails.
+    CHPSTable& table = manager.GetHostTable();
+    std::vector<CURLToCheck*> taken;
+    CURLToCheck* pRecord = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        CURLToCheck* p = table.TakeNextUrl();
+        ASSERT_NE(p, nullptr);
+        (p->GetCallerId() == 1 ? pRecord : taken.emplace_back(p)) = p;
+    }
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->GetTryCount(), 1);
+    // The checker waits before it queues the URL again; a stop cuts the wait short.
+    std::thread stopper([&] {
+        while (!HasCode(m_sink.Codes(1), 0x84000014u) && !manager.IsStopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        manager.RequestStop();
+    });
+    std::unique_ptr<CRefChecker> pChecker = CreateRefChecker(&manager, &m_sink, pRecord->GetHpsup());
+    if (pChecker->Check(pRecord))
+        pChecker->CheckMore();
+    pChecker->Finish();
+    manager.RequestStop();
+    stopper.join();
+    EXPECT_TRUE(pRecord->IsRequeued());
+    EXPECT_EQ(m_sink.Page(1).done, 0);
+    EXPECT_EQ(m_sink.Page(1).results.back().dwCode, 0x84000014u);
+    EXPECT_EQ(m_sink.Page(1).results.back().text, "Retrying (connect failure)");
+    CHPSUP* pEntry = pRecord->GetHpsup();
+    table.ReleaseUrl(pRecord);
+    CURLToCheck* pAgain = table.TakeNextUrlOfSameHps(pEntry);
+    ASSERT_NE(pAgain, nullptr);
+    EXPECT_EQ(pAgain->GetCallerId(), 1u);
+    EXPECT_EQ(pAgain->GetTryCount(), 4);
+    table.ReleaseUrl(pAgain);
+    for (CURLToCheck* p : taken) {
+        CHPSUP* pOther = p->GetHpsup();
+        table.ReleaseUrl(p);
+        pOther->ReleaseHps();
+    }
+    pEntry->ReleaseHps();
+}
+
+class CHttpsRefCheckerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new nettest::TempDir;
+        s_server = new nettest::ChildServer;
+        if (!nettest::StartHttpsServer(*s_dir, *s_server)) {
+            delete s_server;
+            s_server = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override
+    {
+        if (s_server == nullptr)
+            GTEST_SKIP() << "openssl and python3 are needed for the HTTPS test server";
+    }
+    static std::string Url(const std::string& path)
+    {
+        return "https://127.0.0.1:" + std::to_string(s_server->Port()) + path;
+    }
+
+    static nettest::ChildServer* s_server;
+    static nettest::TempDir* s_dir;
+    FakeTaskSink m_sink;
+};
+
+nettest::ChildServer* CHttpsRefCheckerTest::s_server = nullptr;
+nettest::TempDir* CHttpsRefCheckerTest::s_dir = nullptr;
+
+TEST_F(CHttpsRefCheckerTest, ASelfSignedCertificateIsAWarningOnceAndThenIgnored)
+{
+    CheckUrls(m_sink, DirectOptions(), {Url("/page"), Url("/page")});
+    const FakePage first = m_sink.Page(1);
+    ASSERT_GE(first.results.size(), 2u);
+    EXPECT_EQ(first.results[1].dwCode, RC_WARNING_TEXT);
+    EXPECT_EQ(first.results[1].dwClass, RESULT_CLASS_WARNING);
+    EXPECT_EQ(first.results[1].text, "Sec. Cert. authority not trusted");
+    EXPECT_EQ(first.results.back().dwCode, RC_WARNING_TEXT);
+    EXPECT_EQ(first.title, "Test page");
+    // The entry now ignores the problem from the start.
+    const FakePage second = m_sink.Page(2);
+    EXPECT_EQ(second.title, "Test page");
+    EXPECT_FALSE(HasCode(m_sink.Codes(2), RC_WARNING_TEXT));
+    EXPECT_EQ(second.results.back().dwCode, RC_HTTP_OK);
+}
+
+TEST_F(CHttpsRefCheckerTest, TheIgnoreOptionPassesTheCertificateWithoutAWord)
+{
+    CConnectOptions options = DirectOptions();
+    options.SetHttpsIgnoreCertErrors(1);
+    CheckUrls(m_sink, options, {Url("/page")});
+    EXPECT_EQ(m_sink.Codes(1), (std::vector<DWORD> {RC_CHECKING, RC_HTTP_OK}));
+    EXPECT_EQ(m_sink.Page(1).title, "Test page");
+}
