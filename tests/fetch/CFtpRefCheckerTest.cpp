@@ -70,30 +70,19 @@ class CFtpRefCheckerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!nettest::HavePythonModule("pyftpdlib"))
-            return;
-        s_dir = new nettest::TempDir;
-        s_dir->Write("index.html", kPage);
-        s_dir->Write("docs/a.html", std::string(5000, 'a'));
-        s_dir->Write("docs/notes.txt", "plain notes");
-        s_dir->Write("future.html", "<html><title>Later</title></html>");
-        std::filesystem::create_directories(s_dir->Path() + "/empty");
+        auto suite = std::make_unique<nettest::SuiteServer>();
+        suite->Write("index.html", kPage);
+        suite->Write("docs/a.html", std::string(5000, 'a'));
+        suite->Write("docs/notes.txt", "plain notes");
+        suite->Write("future.html", "<html><title>Later</title></html>");
+        std::filesystem::create_directories(suite->dir.File("empty"));
         s_future = std::time(nullptr) + 2 * 86400;
         const auto when = std::filesystem::file_time_type::clock::now() + std::chrono::hours(48);
-        std::filesystem::last_write_time(s_dir->Path() + "/future.html", when);
-        s_server = new nettest::ChildServer;
-        if (!s_server->Start({nettest::kPython, nettest::ServerScript(), "ftp", s_dir->Path(), "user", "secret"}, true)) {
-            delete s_server;
-            s_server = nullptr;
-        }
+        std::filesystem::last_write_time(suite->dir.File("future.html"), when);
+        if (nettest::StartFtpServer(*suite))
+            s_server = std::move(suite);
     }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-        delete s_dir;
-        s_dir = nullptr;
-    }
+    static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override
     {
         if (s_server == nullptr)
@@ -121,15 +110,13 @@ protected:
         manager.StopThreads();
     }
 
-    static nettest::ChildServer* s_server;
-    static nettest::TempDir* s_dir;
+    static std::unique_ptr<nettest::SuiteServer> s_server;
     static time_t s_future;
     CConnectOptions m_options;
     FakeTaskSink m_sink;
 };
 
-nettest::ChildServer* CFtpRefCheckerTest::s_server = nullptr;
-nettest::TempDir* CFtpRefCheckerTest::s_dir = nullptr;
+std::unique_ptr<nettest::SuiteServer> CFtpRefCheckerTest::s_server;
 time_t CFtpRefCheckerTest::s_future = 0;
 
 TEST_F(CFtpRefCheckerTest, APageIsReadAndParsedInPassiveMode)
@@ -208,7 +195,7 @@ TEST_F(CFtpRefCheckerTest, AWrongPasswordSticksToItsEntryWithoutAskingTheServerA
 {
     m_options.SetFtpPasvMode(1);
     nettest::ChildServer server;
-    ASSERT_TRUE(server.Start({nettest::kPython, nettest::ServerScript(), "ftp", s_dir->Path(), "user", "secret"}, true));
+    ASSERT_TRUE(server.Start({nettest::kPython, nettest::ServerScript(), "ftp", s_server->dir.Path(), "user", "secret"}, true));
     const std::string base = "ftp://user:wrong@127.0.0.1:" + std::to_string(server.Port());
     CTaskManager manager(&m_sink, nullptr, 0, &m_options);
     ASSERT_TRUE(manager.OpenInternetSession());
