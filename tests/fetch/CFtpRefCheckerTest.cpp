@@ -227,6 +227,17 @@ TEST_F(CFtpRefCheckerTest, AWrongPasswordSticksToItsEntryWithoutAskingTheServerA
     EXPECT_EQ(m_sink.Page(2).done, 1);
 }
 
+TEST_F(CFtpRefCheckerTest, AnEscapedPasswordOfTheUrlLogsIn)
+{
+    m_options.SetFtpPasvMode(1);
+    nettest::SuiteServer other;
+    other.Write("index.html", kPage);
+    ASSERT_TRUE(nettest::StartFtpServer(other, "p@ss:w/rd%"));
+    CheckAll({"ftp://user:p%40ss%3Aw%2Frd%25@127.0.0.1:" + std::to_string(other.Port()) + "/index.html"});
+    EXPECT_EQ(m_sink.Page(1).results.back().dwCode, RC_FTP_OK);
+    EXPECT_EQ(m_sink.Page(1).title, "Ftp home");
+}
+
 } // namespace
 
 namespace {

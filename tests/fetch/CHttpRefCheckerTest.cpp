@@ -9,7 +9,13 @@
 #include "fetch/CTaskManager.h"
 #include "fetch/ResultCodes.h"
 
+#include "platform/net/CInternetConnection.h"
+#include "platform/net/CInternetFile.h"
+#include "platform/net/CInternetSession.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include <algorithm>
 #include <chrono>
@@ -181,13 +187,71 @@ TEST_F(CHttpRefCheckerTest, CredentialsOfTheUrlAnswerA401Once)
     EXPECT_FALSE(HasCode(m_sink.Codes(1), 0x8400001eu));
 }
 
-TEST_F(CHttpRefCheckerTest, CredentialsOfTheOptionsServeUrlsWithoutThem)
+TEST_F(CHttpRefCheckerTest, CredentialsOfTheOptionsServeOnlyTheSitesUrls)
 {
     CConnectOptions options = DirectOptions();
     options.SetHttpCredentials("user", "secret");
-    CheckUrls(m_sink, options, {Url("/auth")});
+    options.SetHttpCredentialsSite(Url("/").c_str());
+    // The site's own server (same scheme, host and port) gets them; another host, the same host
+    // on another port or by another scheme, and any host when no site is set, get none.
+    const std::string otherHost = "http://localhost:" + std::to_string(s_server->Port()) + "/auth";
+    CheckUrls(m_sink, options, {Url("/auth"), otherHost});
     EXPECT_EQ(m_sink.Page(1).authRequests, 1);
     EXPECT_EQ(m_sink.Page(1).results.back().dwCode, RC_HTTP_OK);
+    const FakePage other = m_sink.Page(2);
+    EXPECT_EQ(other.authRequests, 0);
+    EXPECT_EQ(other.results.back().dwCode, RC_ERROR_TEXT);
+    EXPECT_EQ(other.results.back().text, "401: Unauthorized (credentials withheld: the server is not the project's site)");
+
+    FakeTaskSink noSite;
+    options.SetHttpCredentialsSite("");
+    CheckUrls(noSite, options, {Url("/auth")});
+    EXPECT_EQ(noSite.Page(1).authRequests, 0);
+    EXPECT_EQ(noSite.Page(1).results.back().dwCode, RC_ERROR_TEXT);
+    FakeTaskSink secureSite;
+    options.SetHttpCredentialsSite(("https://127.0.0.1:" + std::to_string(s_server->Port()) + "/").c_str());
+    CheckUrls(secureSite, options, {Url("/auth")});
+    EXPECT_EQ(secureSite.Page(1).authRequests, 0);
+}
+
+TEST_F(CHttpRefCheckerTest, NoReportOrLogShowsTheCredentialsOfAUrl)
+{
+    std::ostringstream log;
+    const std::string port = std::to_string(s_server->Port());
+    const std::string elsewhere = "http://bob:pw2@127.0.0.2:" + port + "/page";
+    {
+        CConnectOptions options = DirectOptions();
+        CTaskManager manager(&m_sink, &log, 0, &options);
+        ASSERT_TRUE(manager.OpenInternetSession());
+        // A page behind a login, and a redirect whose location carries other credentials.
+        ASSERT_TRUE(manager.QueueUrl(1, ("http://user:secret@127.0.0.1:" + port + "/auth").c_str(), 1, TRUE));
+        ASSERT_TRUE(manager.QueueUrl(2, ("http://user:secret@127.0.0.1:" + port + "/redirect/302?to=" + elsewhere).c_str(),
+            1, TRUE));
+        ASSERT_TRUE(manager.QueueUrl(3, ("http://user:secret@127.0.0.1:" + port + "/redirect/301?to=/page").c_str(), 1,
+            TRUE));
+        manager.StartThreads();
+        ASSERT_TRUE(m_sink.WaitForDone(3));
+        manager.RequestStop();
+        manager.StopThreads();
+    }
+    EXPECT_EQ(m_sink.Page(1).results.back().dwCode, RC_HTTP_OK);
+    const std::string target = "http://127.0.0.2:" + port + "/page";
+    EXPECT_EQ(m_sink.Page(2).results.back().text, "302 -> " + target);
+    EXPECT_EQ(m_sink.Page(2).links, (std::vector<std::string> {target}));
+    EXPECT_EQ(m_sink.Page(3).redirects, (std::vector<std::string> {Url("/page")}));
+    for (DWORD_PTR id : {1, 2, 3}) {
+        for (const FakeResult& result : m_sink.Page(id).results) {
+            EXPECT_EQ(result.text.find("secret"), std::string::npos) << result.text;
+            EXPECT_EQ(result.text.find("pw2"), std::string::npos) << result.text;
+        }
+    }
+    // The engine log shows the requests, but no credential: neither the Authorization header's
+    // value (Base64 of user:secret) nor a URL's user information.
+    const std::string text = log.str();
+    EXPECT_NE(text.find("Authorization: [withheld]"), std::string::npos);
+    EXPECT_EQ(text.find("dXNlcjpzZWNyZXQ"), std::string::npos);
+    EXPECT_EQ(text.find("secret"), std::string::npos);
+    EXPECT_EQ(text.find("pw2"), std::string::npos);
 }
 
 TEST_F(CHttpRefCheckerTest, WrongCredentialsAreSentOnceAndThe401Reported)
@@ -332,6 +396,40 @@ TEST_F(CHttpsRefCheckerTest, ASelfSignedCertificateIsAWarningOnceAndThenIgnored)
     EXPECT_EQ(second.title, "Test page");
     EXPECT_FALSE(HasCode(m_sink.Codes(2), RC_WARNING_TEXT));
     EXPECT_EQ(second.results.back().dwCode, RC_HTTP_OK);
+}
+
+TEST_F(CHttpsRefCheckerTest, AServerWhoseCertificateWentUncheckedGetsNoCredentials)
+{
+    // Credentials of the URL, after the certificate warning, and of the options with the ignore
+    // option set: the 401 stands, and the result says why nothing was sent.
+    const std::string port = std::to_string(s_server->Port());
+    CConnectOptions options = DirectOptions();
+    options.SetHttpCredentials("user", "secret");
+    options.SetHttpCredentialsSite(Url("/").c_str());
+    CheckUrls(m_sink, options, {"https://user:secret@127.0.0.1:" + port + "/auth"});
+    const FakePage page = m_sink.Page(1);
+    EXPECT_EQ(page.authRequests, 0);
+    EXPECT_EQ(page.results.back().dwCode, RC_ERROR_TEXT);
+    EXPECT_EQ(page.results.back().text,
+        "401: Unauthorized (credentials withheld: the server's certificate was not verified)");
+
+    FakeTaskSink ignoring;
+    options.SetHttpsIgnoreCertErrors(1);
+    CheckUrls(ignoring, options, {Url("/auth")});
+    EXPECT_EQ(ignoring.Page(1).authRequests, 0);
+    EXPECT_EQ(ignoring.Page(1).results.back().text, page.results.back().text);
+
+    // Neither does the internet layer send what a caller sets when checks are off.
+    CInternetSession session("VostrelTest", 1, INTERNET_OPEN_TYPE_DIRECT);
+    std::unique_ptr<CHttpConnection> connection(
+        session.GetHttpConnection("127.0.0.1", static_cast<INTERNET_PORT>(s_server->Port()), "user", "secret"));
+    std::unique_ptr<CHttpFile> file(connection->OpenRequest("GET", "/auth", nullptr, 1, nullptr, nullptr,
+        INTERNET_FLAG_RELOAD | INTERNET_FLAG_SECURE));
+    file->SetOption(INTERNET_OPTION_SECURITY_FLAGS, static_cast<DWORD>(SECURITY_FLAG_IGNORE_UNKNOWN_CA));
+    file->SendRequest();
+    DWORD dwStatus = 0;
+    ASSERT_TRUE(file->QueryInfoStatusCode(dwStatus));
+    EXPECT_EQ(dwStatus, 401u);
 }
 
 TEST_F(CHttpsRefCheckerTest, TheIgnoreOptionPassesTheCertificateWithoutAWord)
