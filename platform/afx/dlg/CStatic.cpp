@@ -1,0 +1,9 @@
+// CStatic: creation.
+#include "platform/afx/dlg/CStatic.h"
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+
+BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create(WC_STATIC, lpszText, dwStyle, rect, pParentWnd, nID);
+}
