@@ -1,5 +1,5 @@
 // FTP against a loopback pyftpdlib server: logging in, directory searches, reading files, the
-// last reply text, and refused logins.
+// last reply text, refused logins, and proxies named for FTP that cannot carry a request.
 #include "InternetErrorOf.h"
 #include "TestServers.h"
 
@@ -151,6 +151,40 @@ TEST_F(FtpTest, AnonymousLoginAndOpenUrl)
     while ((n = file->Read(buffer, sizeof buffer)) > 0)
         body.append(buffer, n);
     EXPECT_EQ(std::string(5000, 'a'), body);
+}
+
+TEST_F(FtpTest, AProxyNamedForFtpIsNeverGoneRound)
+{
+    const std::string proxy = "127.0.0.1:" + std::to_string(nettest::FreeLoopbackPort());
+    const std::string url = "ftp://user:secret@127.0.0.1:" + std::to_string(Port()) + "/docs/a.html";
+    auto connect = [&](CInternetSession& session) {
+        std::unique_ptr<CFtpConnection>(session.GetFtpConnection("127.0.0.1", "user", "secret", Port(), TRUE));
+    };
+    CString message;
+    // A proxy that speaks FTP itself: the server it stands for is not reached round it.
+    {
+        CInternetSession session("VostrelTest", 1, INTERNET_OPEN_TYPE_PROXY, ("ftp=ftp://" + proxy + " ").c_str(), "");
+        EXPECT_EQ(ERROR_INTERNET_INVALID_PROXY_REQUEST, ErrorOf([&] { connect(session); }, &message));
+        EXPECT_EQ(std::string(message), "The proxy " + proxy + " speaks FTP itself, which this program cannot use; "
+                                        "name an HTTP proxy for FTP, or none");
+        message.Empty();
+        EXPECT_EQ(ERROR_INTERNET_INVALID_PROXY_REQUEST,
+                  ErrorOf([&] { std::unique_ptr<CStdioFile>(session.OpenURL(url.c_str())); }, &message));
+        EXPECT_NE(std::string(message).find("speaks FTP itself"), std::string::npos) << message;
+    }
+    // Named in the bypass list, the server is reached directly, as asked.
+    {
+        CInternetSession session("VostrelTest", 1, INTERNET_OPEN_TYPE_PROXY, ("ftp=ftp://" + proxy + " ").c_str(),
+                                 "127.0.0.1");
+        EXPECT_EQ(0u, ErrorOf([&] { connect(session); }));
+    }
+    // An HTTP proxy named for FTP carries files opened by their URLs, not FTP connections.
+    {
+        CInternetSession session("VostrelTest", 1, INTERNET_OPEN_TYPE_PROXY, ("ftp=" + proxy + " ").c_str(), "");
+        EXPECT_EQ(ERROR_INTERNET_INVALID_PROXY_REQUEST, ErrorOf([&] { connect(session); }, &message));
+        EXPECT_EQ(std::string(message),
+                  "An FTP connection cannot go through the HTTP proxy " + proxy + "; only a file opened by its URL can");
+    }
 }
 
 TEST(FtpListing, UnixAndDosLines)
