@@ -16,27 +16,41 @@ bool IsSchemeChar(char ch)
     return std::isalnum(static_cast<unsigned char>(ch)) || ch == '+' || ch == '-' || ch == '.';
 }
 
-// Drops the user information of every "scheme://user:password@host" in the text; an authority
-// ends at a path, query or fragment, or at a blank or quote when the URL stands inside prose.
-std::string StripAllUserInfo(std::string text, const char* lpszAuthorityEnd)
+// The next "user:password@" of a "scheme://" authority in the text from nFrom on: where it starts
+// and its length; npos when there is none. An authority ends at a path, query or fragment, or at
+// a blank or quote when the URL stands inside prose.
+size_t FindUserInfo(std::string_view text, size_t nFrom, const char* lpszAuthorityEnd, size_t& nLength)
 {
-    size_t nFrom = 0;
     for (;;) {
         const size_t nMark = text.find("://", nFrom);
-        if (nMark == std::string::npos)
-            return text;
+        if (nMark == std::string_view::npos)
+            return std::string_view::npos;
         const size_t nStart = nMark + 3;
         nFrom = nStart;
         if (nMark == 0 || !IsSchemeChar(text[nMark - 1]))
             continue;
         size_t nEnd = text.find_first_of(lpszAuthorityEnd, nStart);
-        if (nEnd == std::string::npos)
+        if (nEnd == std::string_view::npos)
             nEnd = text.size();
-        const size_t nAt = std::string_view(text).substr(nStart, nEnd - nStart).rfind('@');
-        if (nAt != std::string::npos)
-            text.erase(nStart, nAt + 1);
+        const size_t nAt = text.substr(nStart, nEnd - nStart).rfind('@');
+        if (nAt != std::string_view::npos) {
+            nLength = nAt + 1;
+            return nStart;
+        }
     }
 }
+
+// Drops the user information of every "scheme://user:password@host" in the text.
+std::string StripAllUserInfo(std::string text, const char* lpszAuthorityEnd)
+{
+    size_t nLength = 0;
+    for (size_t nStart = FindUserInfo(text, 0, lpszAuthorityEnd, nLength); nStart != std::string::npos;
+         nStart = FindUserInfo(text, nStart, lpszAuthorityEnd, nLength))
+        text.erase(nStart, nLength);
+    return text;
+}
+
+constexpr const char* kUrlAuthorityEnd = "/?#";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -60,7 +74,18 @@ CString StripUserInfo(LPCTSTR lpszUrl)
 {
     if (lpszUrl == nullptr)
         return CString();
-    return CString(StripAllUserInfo(lpszUrl, "/?#").c_str());
+    return CString(StripAllUserInfo(lpszUrl, kUrlAuthorityEnd).c_str());
+}
+
+LPCTSTR StripUserInfo(LPCTSTR lpszUrl, CString& strStripped)
+{
+    if (lpszUrl == nullptr)
+        return "";
+    size_t nLength = 0;
+    if (FindUserInfo(lpszUrl, 0, kUrlAuthorityEnd, nLength) == std::string_view::npos)
+        return lpszUrl;
+    strStripped = StripUserInfo(lpszUrl);
+    return strStripped;
 }
 
 CString RedactCredentials(LPCTSTR lpszText)
