@@ -288,12 +288,28 @@ protected:
     }
     // Waits, without dispatching anything, until a key pressed on the display stands in the
     // program's queue: from inside the program's own long work, which looks at its input only
-    // between its steps.
+    // between its steps. Key messages still in the queue (the release of a key that answered a
+    // box) keep the press behind them: once the display's events were read, the press waits
+    // there, in the program's hands, and the work's next look at its input takes it with them.
     bool KeyInQueue()
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         MSG msg;
-        while (!PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) {
+        for (bool bRead = false; !PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE); bRead = true) {
+            if (bRead && PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE))
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            backend->Sync();
+            GetWindowBackend().PumpEvents(5);
+        }
+        return true;
+    }
+    // Waits in the same way until the program holds the display's focus.
+    bool FocusComesBack()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ProgramHasFocus()) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
             backend->Sync();

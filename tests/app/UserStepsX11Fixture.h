@@ -15,14 +15,17 @@
 #include "platform/controls/Dialog.h"
 #include "tests/app/GroupViewLookup.h"
 #include "tests/app/MainWindowX11Fixture.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/MenuDriver.h"
 #include "tests/support/WindowManagerDisplay.h"
+#include "tests/support/WorkWatch.h"
 #include "toolkit/toolbars/SECCustomToolBar.h"
 #include "toolkit/toolbars/SECToolBarManager.h"
 
 #include <chrono>
 #include <deque>
 #include <map>
+#include <optional>
 #include <sstream>
 
 class MainWindowStepsX11Test : public MainWindowX11Test {
@@ -31,6 +34,7 @@ protected:
     {
         Stop();
         steps.clear();
+        workWatch.reset();
         if (timer)
             KillTimer(nullptr, timer);
         timer = 0;
@@ -214,10 +218,12 @@ protected:
     }
     // A key pressed from a step while the program works: it returns once the key stands in the
     // program's queue, where the work's next look at its input finds it, so that the work cannot
-    // run on to its end while the key is still on its way from the display.
+    // run on to its end while the key is still on its way from the display. It is pressed once
+    // the program holds the display's focus: a box closed just before leaves the focus on its
+    // way back, and a key pressed then reaches no window.
     bool PressWhileWorking(const std::string& key)
     {
-        return XdoNow("key " + key) && KeyInQueue();
+        return FocusComesBack() && XdoNow("key " + key) && KeyInQueue();
     }
     using MainWindowX11Test::ClickAt;
     bool ClickAt(POINT pt, int button, int count)
@@ -290,6 +296,22 @@ protected:
         if (!timer)
             timer = SetTimer(nullptr, 0, 20, &MainWindowStepsX11Test::Tick);
     }
+    // A step that waits for what the program's long work shows (its meter at a percentage): it
+    // is looked at also each time a window of the thread has handled a message, so at once when
+    // the work has set its status text, and its action holds the work there while it runs, a key
+    // it presses standing in the queue before the work's next look at the keys. However slowly
+    // the machine runs the work, the step meets it at the state it waits for. It waits as long as
+    // the work may take.
+    void WhenWorkShows(const std::string& what, std::function<bool()> ready, std::function<void()> act)
+    {
+        When(what, std::move(ready), std::move(act));
+        steps.back().bOnWork = true;
+        if (!workWatch)
+            workWatch.emplace([this] {
+                if (!steps.empty() && steps.front().bOnWork)
+                    TakeFirstStep();
+            });
+    }
     // The user's steps in the Replace dialog that Ctrl+H opens: the find text typed over what the
     // field held, Tab, the replacement typed, and once the dialog holds it Replace All by its key.
     void ReplaceAllSteps(const std::string& find, const std::string& replacement)
@@ -321,6 +343,7 @@ protected:
         if (!done && what.empty())
             what = steps.front().what;
         steps.clear();
+        workWatch.reset();
         missed.clear();
         if (what.empty())
             return ::testing::AssertionSuccess();
@@ -500,36 +523,43 @@ private:
         std::function<bool()> ready;
         std::function<void()> act;
         std::chrono::steady_clock::time_point since{};
+        bool bOnWork = false; // also looked at inside the work; waits as long as it may take
     };
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
-        auto* test = static_cast<MainWindowStepsX11Test*>(Current());
-        if (test == nullptr || test->running)
+        if (auto* test = static_cast<MainWindowStepsX11Test*>(Current()))
+            test->TakeFirstStep();
+    }
+    // Takes the first step once it is ready.
+    void TakeFirstStep()
+    {
+        if (running || steps.empty())
             return;
         const auto now = std::chrono::steady_clock::now();
-        if (test->steps.empty())
-            return;
         // A step's action may run a loop of its own (a key that opens a dialog): the next tick
         // that comes inside it waits for this one.
-        test->running = true;
-        Step& front = test->steps.front();
+        running = true;
+        Step& front = steps.front();
         if (front.since == std::chrono::steady_clock::time_point())
             front.since = now;
+        const std::chrono::steady_clock::duration patience =
+            front.bOnWork ? std::chrono::steady_clock::duration(kHangGuard) : std::chrono::minutes(1);
         if (front.ready()) {
             Step step = std::move(front);
-            test->steps.pop_front();
+            steps.pop_front();
             step.act();
-        } else if (now - front.since > std::chrono::minutes(1)) {
+        } else if (now - front.since > patience) {
             // The step never came: the test fails, and whatever modal loop waited for it ends,
             // so that the test does not wait for ever.
-            test->missed = front.what;
-            test->steps.clear();
-            test->loops->End();
+            missed = front.what;
+            steps.clear();
+            loops->End();
         }
-        test->running = false;
+        running = false;
     }
 
     std::deque<Step> steps;
+    std::optional<WorkWatch> workWatch; // while steps wait for the work
     UINT_PTR timer = 0;
     bool running = false;
     std::string missed;   // the step that never came

@@ -204,7 +204,7 @@ TEST_F(LongPagesX11Test, ThePreviewOfALongPageShowsItsProgressAndHearsEsc)
         bool bPreviewSeen = false;
         int nSeen = -1;
         Type("the main window", "^Vostrel -", "alt+v c");
-        When("the meter reaches the part", [&] {
+        WhenWorkShows("the meter reaches the part", [&] {
             bPreviewSeen = bPreviewSeen || ShownPreview() != nullptr;
             return PreparingPercent() >= nPercent;
         }, [&] {

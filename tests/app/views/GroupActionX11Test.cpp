@@ -168,14 +168,14 @@ protected:
         return stamps;
     }
     // Esc pressed once the meter of the action shows at least nPercent, from a step that waits
-    // for it.
+    // for it, met as the work shows it.
     void EscOnceTheMeterShows(int nPercent, int& nSeen, const std::string& action = "Group action on the Keywords column:")
     {
-        When("the meter shows " + std::to_string(nPercent) + " %", [this, nPercent, action] { return GroupPercent(true, action) >= nPercent; },
-             [this, &nSeen, action] {
-                 nSeen = GroupPercent(true, action);
-                 EXPECT_TRUE(PressWhileWorking("Escape")) << "the Escape key did not reach the program";
-             });
+        WhenWorkShows("the meter shows " + std::to_string(nPercent) + " %", [this, nPercent, action] { return GroupPercent(true, action) >= nPercent; },
+                      [this, &nSeen, action] {
+                          nSeen = GroupPercent(true, action);
+                          EXPECT_TRUE(PressWhileWorking("Escape")) << "the Escape key did not reach the program";
+                      });
     }
     // The action started on the whole chosen column, Esc pressed once the meter shows at least
     // nPercent and the question answered Yes. The percentage shown when Esc went, -1 when the
@@ -319,15 +319,15 @@ TEST_F(GroupActionX11Test, OnRowsSortedByTitleTheActionShowsItsProgressAndEscAbo
     ASSERT_TRUE(ClickAt(CellOnScreen(2, nCol), 3));
     Choose("Group Actions...");
     Type("the group keywords dialog", "^Keywords Metatag", "Return");
-    When("the status bar shows the group action's progress", [&] { return GroupPercent(true) >= 0; },
-         [&] { nFirst = GroupPercent(true); });
-    When("the meter goes on", [&] { return GroupPercent(true) > nFirst; },
-         [&] {
-             nLater = GroupPercent(true);
-             if (cairo_surface_t* shot = Shot("sorted-group-action-progress"))
-                 cairo_surface_destroy(shot);
-             EXPECT_TRUE(PressWhileWorking("Escape")) << "the Escape key did not reach the program";
-         });
+    WhenWorkShows("the status bar shows the group action's progress", [&] { return GroupPercent(true) >= 0; },
+                  [&] { nFirst = GroupPercent(true); });
+    WhenWorkShows("the meter goes on", [&] { return GroupPercent(true) > nFirst; },
+                  [&] {
+                      nLater = GroupPercent(true);
+                      if (cairo_surface_t* shot = Shot("sorted-group-action-progress"))
+                          cairo_surface_destroy(shot);
+                      EXPECT_TRUE(PressWhileWorking("Escape")) << "the Escape key did not reach the program";
+                  });
     EXPECT_TRUE(StepsTaken());
     ASSERT_TRUE(RunUntil([&] { return boxes.Texts().size() == 1 && CGXLongOperation::GetLevel() == 0; }))
         << "the action did not end after Esc";
@@ -643,8 +643,8 @@ void GroupActionX11Test::PasteOverTheWholeColumn(bool bRowsSorted)
     ASSERT_TRUE(ChooseColumn(nCol, kLargePages));
     const std::string first = Lines(CopiedColumn()).front();
     ASSERT_TRUE(Xdo("key ctrl+d"));
-    When("the Fill Down's meter shows", [this] { return CGXLongOperation::GetLevel() > 0 && StatusText().find('%') != std::string::npos; },
-         [this] { EXPECT_TRUE(PressWhileWorking("Escape")) << "the Escape key did not reach the program"; });
+    WhenWorkShows("the Fill Down's meter shows", [this] { return CGXLongOperation::GetLevel() > 0 && StatusText().find('%') != std::string::npos; },
+                  [this] { EXPECT_TRUE(PressWhileWorking("Escape")) << "the Escape key did not reach the program"; });
     EXPECT_TRUE(StepsTaken());
     ASSERT_TRUE(RunUntil([&] { return CGXLongOperation::GetLevel() == 0 && boxes.Texts().size() == 2; }))
         << "Fill Down did not end";
