@@ -286,18 +286,13 @@ protected:
             "DISPLAY=" + server->DisplayName() + " timeout 60 xdotool " + args + " >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
     }
-    // Waits, without dispatching anything, until a key pressed on the display stands in the
-    // program's queue: from inside the program's own long work, which looks at its input only
-    // between its steps. Key messages still in the queue (the release of a key that answered a
-    // box) keep the press behind them: once the display's events were read, the press waits
-    // there, in the program's hands, and the work's next look at its input takes it with them.
-    bool KeyInQueue()
+    // Waits, without dispatching anything, until `done` holds, reading the display's events
+    // meanwhile: from inside the program's own long work, which looks at its input only between
+    // its steps.
+    bool ReadEventsUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        MSG msg;
-        for (bool bRead = false; !PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE); bRead = true) {
-            if (bRead && PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE))
-                return true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
             backend->Sync();
@@ -305,17 +300,25 @@ protected:
         }
         return true;
     }
-    // Waits in the same way until the program holds the display's focus.
+    // Waits so until a key pressed on the display stands in the program's queue. Key messages
+    // still in the queue (the release of a key that answered a box) keep the press behind them:
+    // once the display's events were read, the press waits there, in the program's hands, and
+    // the work's next look at its input takes it with them.
+    bool KeyInQueue()
+    {
+        bool bRead = false;
+        return ReadEventsUntil([&] {
+            MSG msg;
+            const bool bIn = PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) ||
+                             (bRead && PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+            bRead = true;
+            return bIn;
+        });
+    }
+    // Waits so until the program holds the display's focus.
     bool FocusComesBack()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!ProgramHasFocus()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            backend->Sync();
-            GetWindowBackend().PumpEvents(5);
-        }
-        return true;
+        return ReadEventsUntil([this] { return ProgramHasFocus(); });
     }
     // Whether the display's focus is on a top-level window of the program that also has the
     // program's own focus.

@@ -1068,13 +1068,13 @@ TEST_F(CharsetChangeUnderWindowManagerX11Test, ThePreviewKeepsItsSizeAndTheFarSi
             shown.normal = placement.rcNormalPosition;
         return shown;
     };
-    // Once the display shows the Preview where the program put it: a window manager answers the
-    // program's moves in its own time.
+    // Once the display shows the Preview where the program put it, in front of the main window:
+    // a window manager answers the program's moves and its raising of windows in its own time.
     const auto placed = [this] {
         CRect window;
         ShownPreview()->GetWindowRect(&window);
         const RECT shown = OnScreen(ShownPreview()->GetSafeHwnd());
-        return EqualRect(&window, &shown) != FALSE;
+        return EqualRect(&window, &shown) != FALSE && StackedAbove(ShownPreview()->GetSafeHwnd(), Frame().GetSafeHwnd());
     };
     const auto comesAgain = [this, placed](const Stage& before) {
         return [this, placed, &before] {

@@ -84,34 +84,6 @@ protected:
         XWindowAttributes attrs{};
         return XGetWindowAttributes(other, backend->XWindowOf(hwnd), &attrs) && attrs.map_state == IsViewable;
     }
-    // Whether the display stacks the first window's frame above the second's.
-    bool StackedAbove(HWND upper, HWND lower)
-    {
-        const auto frameOf = [this](Window xid) {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            while (XQueryTree(other, xid, &root, &parent, &children, &count)) {
-                if (children != nullptr)
-                    XFree(children);
-                if (parent == root || parent == 0)
-                    return xid;
-                xid = parent;
-            }
-            return xid;
-        };
-        const Window a = frameOf(backend->XWindowOf(upper)), b = frameOf(backend->XWindowOf(lower));
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        int nA = -1, nB = -1;
-        if (XQueryTree(other, DefaultRootWindow(other), &root, &parent, &children, &count))
-            for (unsigned int i = 0; i < count; ++i) {
-                nA = children[i] == a ? static_cast<int>(i) : nA;
-                nB = children[i] == b ? static_cast<int>(i) : nB;
-            }
-        if (children != nullptr)
-            XFree(children);
-        return nA > nB && nB >= 0;
-    }
     // What the window manager says of a modal dialog, read while it holds the keys, and where it
     // shows it.
     struct DialogSeen {

@@ -310,6 +310,12 @@ public:
             return false;
         backend->Sync();
         GetWindowBackend().PumpEvents(0);
+        // The display's events read go to the windows when the queue is looked at: an exposure
+        // that came as a window manager mapped a window is drawn then, and the display has it
+        // once the drawing is synced. No posted message is dispatched.
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        backend->Sync();
         return NothingToPaint();
     }
     // The test that runs now, for such timers.
