@@ -12,16 +12,19 @@
 
 class WorkWatch {
 public:
-    explicit WorkWatch(std::function<void()> look) : m_look(std::move(look))
+    // Watches may stand one inside another (a test's own inside the steps'): the outermost holds
+    // the hook, and each look runs every watch that lives. They end in the reverse order.
+    explicit WorkWatch(std::function<void()> look) : m_look(std::move(look)), m_outer(s_current)
     {
         s_current = this;
-        m_hook = ::SetWindowsHookEx(WH_CALLWNDPROCRET, Hook, nullptr, ::GetCurrentThreadId());
+        if (m_outer == nullptr)
+            m_hook = ::SetWindowsHookEx(WH_CALLWNDPROCRET, Hook, nullptr, ::GetCurrentThreadId());
     }
     ~WorkWatch()
     {
         if (m_hook)
             ::UnhookWindowsHookEx(m_hook);
-        s_current = nullptr;
+        s_current = m_outer;
     }
     WorkWatch(const WorkWatch&) = delete;
     WorkWatch& operator=(const WorkWatch&) = delete;
@@ -29,15 +32,17 @@ public:
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
     {
-        if (WorkWatch* self = s_current; self != nullptr && !self->m_bLooking) {
-            self->m_bLooking = true;
-            self->m_look();
-            self->m_bLooking = false;
-        }
+        for (WorkWatch* self = s_current; self != nullptr; self = self->m_outer)
+            if (!self->m_bLooking) {
+                self->m_bLooking = true;
+                self->m_look();
+                self->m_bLooking = false;
+            }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
     std::function<void()> m_look;
+    WorkWatch* m_outer;
     HHOOK m_hook = nullptr;
     bool m_bLooking = false;
     static inline WorkWatch* s_current = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/core/ThreadApi.h"
 #include "platform/core/TickCount.h"
+#include "tests/support/WorkWatch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -325,6 +326,25 @@ TEST_F(MessageLoop, CbtCallWndProcAndGetMessageHooks)
 LRESULT CALLBACK VetoCreate(int code, WPARAM, LPARAM)
 {
     return code == HCBT_CREATEWND ? 1 : 0;
+}
+
+// Watches of a test over the program's work stand one inside another: each looks after every
+// message handled while it lives, the outer one also once the inner one has gone.
+TEST_F(MessageLoop, NestedWorkWatchesEachLookWhileTheyLive)
+{
+    HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
+    int nOuter = 0, nInner = 0;
+    {
+        const WorkWatch outer([&] { ++nOuter; });
+        {
+            const WorkWatch inner([&] { ++nInner; });
+            SendMessage(hwnd, WM_USER + 70, 0, 0);
+        }
+        SendMessage(hwnd, WM_USER + 70, 0, 0);
+    }
+    SendMessage(hwnd, WM_USER + 70, 0, 0);
+    EXPECT_EQ(nInner, 1);
+    EXPECT_EQ(nOuter, 2);
 }
 
 TEST_F(MessageLoop, CbtHookCanRefuseACreation)
